@@ -1,0 +1,5 @@
+#pragma once
+// "vexmoor.cfg": the language the game was left in.
+
+void loadSettings();
+void saveSettings();

@@ -1,0 +1,307 @@
+// vexmoor-sim: the real game on a virtual clock and a scripted pad, for tests,
+// screenshots, benchmarks and bug reports.
+
+#include "platform/platform.h"
+
+#include "platform/sim.h"
+#include "platform/sim_json.h"
+#include "shell/buttons.h"
+#include "shell/shell.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+Uint32 simTicks = 0;
+
+namespace {
+
+unsigned int heldButtons = 0;
+std::deque<SDL_Event> pending;
+
+struct SimRun {
+    unsigned int seed = 1;
+    std::vector<ScriptEntry> script;
+    long frameLimit = -1;
+    std::string store;
+    std::vector<long> dumpAt;
+    bool dumpEnd = false;
+    std::multimap<long, std::string> screenshots;
+    bool withholdPad = false;
+
+    long frame = 0;   // the frame running now, from 1
+    size_t entry = 0; // script position
+    long entryFramesUsed = 0;
+    bool failed = false;
+};
+
+SimRun run;
+
+const char* usage =
+    "usage: vexmoor-sim [options]\n"
+    "Runs the game on a virtual clock (every frame lasts 29 ms) with a scripted pad.\n"
+    "\n"
+    "  --seed N             seed of the game's random numbers (default 1)\n"
+    "  --input FILE         input script: lines of a frame count and the buttons held,\n"
+    "                       or - for none; # starts a comment\n"
+    "  --frames N           run at most N frames (default: the script's length, or the\n"
+    "                       last frame asked for by --dump-at or --screenshot)\n"
+    "  --store DIR          the achievement store root (default: none)\n"
+    "  --dump-at N          after frame N print the state as one JSON line (repeatable)\n"
+    "  --dump-end           print the state once more when the loop has ended\n"
+    "  --screenshot N:FILE  after frame N write the screen to FILE as a BMP (repeatable)\n"
+    "  --no-pad             start without the pad, as a console without joystick 0\n"
+    "  --help               this text\n"
+    "\n"
+    "Buttons: UP UP-LEFT LEFT DOWN-LEFT DOWN DOWN-RIGHT RIGHT UP-RIGHT START SELECT\n"
+    "         L R A B X Y VOL+ VOL- CLICK\n"
+    "Exit status: 0 when the run ended, 2 for a bad option or script.\n";
+
+int optionError(const std::string& message)
+{
+    std::fprintf(stderr, "vexmoor-sim: %s (try --help)\n", message.c_str());
+    return 2;
+}
+
+bool parseCount(const char* text, long& out, long minimum)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end != 0 || errno == ERANGE || v < minimum)
+        return false;
+    out = v;
+    return true;
+}
+
+long scriptLength()
+{
+    long total = 0;
+    for (const ScriptEntry& e : run.script)
+        total += e.frames;
+    return total;
+}
+
+unsigned int scriptButtonsForNextFrame()
+{
+    while (run.entry < run.script.size() && run.entryFramesUsed >= run.script[run.entry].frames) {
+        run.entry++;
+        run.entryFramesUsed = 0;
+    }
+    if (run.entry >= run.script.size())
+        return 0;
+    run.entryFramesUsed++;
+    return run.script[run.entry].buttons;
+}
+
+void printDump()
+{
+    std::string line = dumpState(run.frame);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void simSetHeld(unsigned int buttons)
+{
+    for (int b = 0; b < buttonCount; b++) {
+        bool was = heldButtons & (1u << b);
+        bool now = buttons & (1u << b);
+        if (was == now)
+            continue;
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = now ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.type = e.type;
+        e.jbutton.button = (Uint8)b;
+        e.jbutton.state = now ? SDL_PRESSED : SDL_RELEASED;
+        pending.push_back(e);
+    }
+    heldButtons = buttons;
+}
+
+void simReset()
+{
+    simTicks = 0;
+    heldButtons = 0;
+    pending.clear();
+    run = SimRun();
+}
+
+int platformStart(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto next = [&](const char* what) -> const char* {
+            if (i + 1 >= argc)
+                return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (a == "--seed") {
+            const char* v = next("N");
+            long seed;
+            if (!v || !parseCount(v, seed, 0) || seed > 0xffffffffL)
+                return optionError("--seed needs a whole number from 0");
+            run.seed = (unsigned int)seed;
+        } else if (a == "--input") {
+            const char* v = next("FILE");
+            if (!v)
+                return optionError("--input needs a file");
+            std::ifstream in(v, std::ios::binary);
+            if (!in)
+                return optionError(std::string("cannot read the input script '") + v + "'");
+            std::stringstream source;
+            source << in.rdbuf();
+            std::string error;
+            if (!parseInputScript(source.str(), run.script, error))
+                return optionError(std::string(v) + ": " + error);
+        } else if (a == "--frames") {
+            const char* v = next("N");
+            if (!v || !parseCount(v, run.frameLimit, 0))
+                return optionError("--frames needs a whole number from 0");
+        } else if (a == "--store") {
+            const char* v = next("DIR");
+            if (!v || !*v)
+                return optionError("--store needs a directory");
+            run.store = v;
+            if (run.store.back() != '/')
+                run.store += '/';
+        } else if (a == "--dump-at") {
+            const char* v = next("N");
+            long n;
+            if (!v || !parseCount(v, n, 1))
+                return optionError("--dump-at needs a frame number from 1");
+            run.dumpAt.push_back(n);
+        } else if (a == "--dump-end") {
+            run.dumpEnd = true;
+        } else if (a == "--screenshot") {
+            const char* v = next("N:FILE");
+            const char* colon = v ? std::strchr(v, ':') : nullptr;
+            long n;
+            if (!colon || !parseCount(std::string(v, colon).c_str(), n, 1) || !colon[1])
+                return optionError("--screenshot needs N:FILE with a frame number from 1");
+            run.screenshots.emplace(n, colon + 1);
+        } else if (a == "--no-pad") {
+            run.withholdPad = true;
+        } else if (a == "-fullscreen") {
+            // The game's own option; the simulator has no window to fill.
+        } else {
+            return optionError("unknown option '" + a + "'");
+        }
+    }
+    if (run.frameLimit < 0) {
+        run.frameLimit = scriptLength();
+        for (long n : run.dumpAt)
+            run.frameLimit = std::max(run.frameLimit, n);
+        for (auto& shot : run.screenshots)
+            run.frameLimit = std::max(run.frameLimit, shot.first);
+    }
+    return -1;
+}
+
+void platformBeforeVideo()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+int platformOpenPad(SDL_Joystick** handle)
+{
+    *handle = nullptr;
+    if (run.withholdPad) {
+        SDL_SetError("the pad was withheld (--no-pad)");
+        return 0;
+    }
+    return 1;
+}
+
+void platformClosePad() {}
+
+int platformPollEvent(SDL_Event* event)
+{
+    if (!pending.empty()) {
+        *event = pending.front();
+        pending.pop_front();
+        return 1;
+    }
+    // The dummy video driver's own events pass through; the handlers drop them.
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(event)) {
+        if (event->type != SDL_QUIT)
+            return 1;
+    }
+    return 0;
+}
+
+int platformButton(int button)
+{
+    if (button < 0 || button >= buttonCount)
+        return 0;
+    return (heldButtons >> button) & 1;
+}
+
+Uint32 platformTicks()
+{
+    return simTicks;
+}
+
+void platformDelay(Uint32 ms)
+{
+    simTicks += ms;
+}
+
+unsigned int platformSeed()
+{
+    return run.seed;
+}
+
+int platformKeepRunning()
+{
+    if (run.frame >= run.frameLimit)
+        return 0;
+    run.frame++;
+    simSetHeld(scriptButtonsForNextFrame());
+    return 1;
+}
+
+void platformFrameDone()
+{
+    for (long n : run.dumpAt)
+        if (n == run.frame)
+            printDump();
+    auto shots = run.screenshots.equal_range(run.frame);
+    for (auto it = shots.first; it != shots.second; ++it) {
+        if (!screen || SDL_SaveBMP(screen, it->second.c_str()) != 0) {
+            std::fprintf(stderr, "vexmoor-sim: cannot write the screenshot '%s'\n",
+                         it->second.c_str());
+            run.failed = true;
+        }
+    }
+}
+
+void platformLoopEnded()
+{
+    if (run.dumpEnd)
+        printDump();
+}
+
+int platformHandBack()
+{
+    return run.failed ? 2 : 0;
+}
+
+std::string platformStoreRoot()
+{
+    return run.store;
+}

@@ -1,0 +1,3 @@
+#include "platform/sim_json.h"
+
+void dumpWorldState(JsonOut&) {}

@@ -1,0 +1,5 @@
+#include "screens/pause.h"
+
+int pauseStartReleased = 0;
+
+void runPause() {}
