@@ -29,16 +29,28 @@ const StatsField statsFields[26] = {
 };
 #undef STATS_FIELD
 
-static_assert(sizeof(int32_t) * 11 + sizeof(double) * 15 == statsFileSize, "stats record size");
-
-int32_t& statsInt(GameStats& stats, int index)
+int32_t statsInt(const GameStats& stats, int index)
 {
-    return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(&stats) + statsFields[index].offset);
+    int32_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&stats) + statsFields[index].offset, 4);
+    return value;
 }
 
-double& statsDouble(GameStats& stats, int index)
+double statsDouble(const GameStats& stats, int index)
 {
-    return *reinterpret_cast<double*>(reinterpret_cast<char*>(&stats) + statsFields[index].offset);
+    double value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&stats) + statsFields[index].offset, 8);
+    return value;
+}
+
+void setStatsInt(GameStats& stats, int index, int32_t value)
+{
+    std::memcpy(reinterpret_cast<char*>(&stats) + statsFields[index].offset, &value, 4);
+}
+
+void setStatsDouble(GameStats& stats, int index, double value)
+{
+    std::memcpy(reinterpret_cast<char*>(&stats) + statsFields[index].offset, &value, 8);
 }
 
 namespace {
@@ -60,15 +72,15 @@ uint32_t getWord(const unsigned char* in)
 // then the doubles with the word holding the sign and exponent first.
 void encodeStats(const GameStats& stats, unsigned char out[statsFileSize])
 {
-    GameStats copy = stats;
     int offset = 0;
     for (int i = 0; i < 26; i++) {
         if (!statsFields[i].isDouble) {
-            putWord(out + offset, (uint32_t)statsInt(copy, i));
+            putWord(out + offset, (uint32_t)statsInt(stats, i));
             offset += 4;
         } else {
+            double value = statsDouble(stats, i);
             uint64_t bits;
-            std::memcpy(&bits, &statsDouble(copy, i), 8);
+            std::memcpy(&bits, &value, 8);
             putWord(out + offset, (uint32_t)(bits >> 32));
             putWord(out + offset + 4, (uint32_t)bits);
             offset += 8;
@@ -87,11 +99,13 @@ void decodeStats(const unsigned char* in, int size, GameStats& stats)
     int offset = 0;
     for (int i = 0; i < 26; i++) {
         if (!statsFields[i].isDouble) {
-            statsInt(stats, i) = (int32_t)getWord(full + offset);
+            setStatsInt(stats, i, (int32_t)getWord(full + offset));
             offset += 4;
         } else {
             uint64_t bits = (uint64_t)getWord(full + offset) << 32 | getWord(full + offset + 4);
-            std::memcpy(&statsDouble(stats, i), &bits, 8);
+            double value;
+            std::memcpy(&value, &bits, 8);
+            setStatsDouble(stats, i, value);
             offset += 8;
         }
     }
@@ -108,14 +122,15 @@ std::string statisticsPath()
 void addGameToLifetimeStats()
 {
     for (int i = 0; i < 11; i++)
-        statsInt(lifetimeStats, i) += statsInt(gameStats, i);
+        setStatsInt(lifetimeStats, i, (int32_t)((uint32_t)statsInt(lifetimeStats, i) +
+                                                (uint32_t)statsInt(gameStats, i)));
     for (int i = 11; i < 21; i++)
-        statsDouble(lifetimeStats, i) += statsDouble(gameStats, i);
+        setStatsDouble(lifetimeStats, i, statsDouble(lifetimeStats, i) + statsDouble(gameStats, i));
     for (int w = 0; w < 5; w++) {
         double hits = statsDouble(lifetimeStats, 11 + w);
         double sum = hits + statsDouble(lifetimeStats, 16 + w);
         if (sum != 0.0)
-            statsDouble(lifetimeStats, 21 + w) = hits * 100.0 / sum;
+            setStatsDouble(lifetimeStats, 21 + w, hits * 100.0 / sum);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+// The console's compiler laid the doubles on 4-byte boundaries: 164 bytes, no padding.
+#pragma pack(push, 4)
 struct GameStats {
     int32_t gamesWon;
     int32_t fullHealthWins;
@@ -32,6 +34,8 @@ struct GameStats {
     double accuracyWeapon4;
     double accuracyWeapon5;
 };
+#pragma pack(pop)
+static_assert(sizeof(GameStats) == 164, "the record has no padding");
 
 const int statsFileSize = 164;
 
@@ -52,5 +56,8 @@ void decodeStats(const unsigned char* in, int size, GameStats& stats);
 // Fields by name and address, for the summary, the dump and the tests.
 struct StatsField { const char* name; bool isDouble; int offset; };
 extern const StatsField statsFields[26];
-int32_t& statsInt(GameStats& stats, int index);
-double& statsDouble(GameStats& stats, int index);
+// Copies in and out, since the doubles need not lie on their natural alignment.
+int32_t statsInt(const GameStats& stats, int index);
+double statsDouble(const GameStats& stats, int index);
+void setStatsInt(GameStats& stats, int index, int32_t value);
+void setStatsDouble(GameStats& stats, int index, double value);

@@ -104,14 +104,13 @@ void JsonOut::value(const char* s)
 
 static void dumpStats(JsonOut& out, const char* name, const GameStats& record)
 {
-    GameStats copy = record;
     out.key(name);
     out.beginObject();
     for (int i = 0; i < 26; i++) {
         if (statsFields[i].isDouble)
-            out.field(statsFields[i].name, statsDouble(copy, i));
+            out.field(statsFields[i].name, statsDouble(record, i));
         else
-            out.field(statsFields[i].name, (int64_t)statsInt(copy, i));
+            out.field(statsFields[i].name, (int64_t)statsInt(record, i));
     }
     out.endObject();
 }
