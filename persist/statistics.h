@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// The console's compiler laid the doubles on 4-byte boundaries: 164 bytes, no padding.
-#pragma pack(push, 4)
+// In the file the record is 164 bytes with no padding (the console's compiler laid the
+// doubles on 4-byte boundaries). In memory the doubles keep their natural alignment, so
+// that plain references to them stay sound; the file is read and written field by field.
 struct GameStats {
     int32_t gamesWon;
     int32_t fullHealthWins;
@@ -34,8 +35,6 @@ struct GameStats {
     double accuracyWeapon4;
     double accuracyWeapon5;
 };
-#pragma pack(pop)
-static_assert(sizeof(GameStats) == 164, "the record has no padding");
 
 const int statsFileSize = 164;
 
@@ -56,7 +55,7 @@ void decodeStats(const unsigned char* in, int size, GameStats& stats);
 // Fields by name and address, for the summary, the dump and the tests.
 struct StatsField { const char* name; bool isDouble; int offset; };
 extern const StatsField statsFields[26];
-// Copies in and out, since the doubles need not lie on their natural alignment.
+// Fields by index, in file order.
 int32_t statsInt(const GameStats& stats, int index);
 double statsDouble(const GameStats& stats, int index);
 void setStatsInt(GameStats& stats, int index, int32_t value);
