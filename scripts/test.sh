@@ -26,4 +26,7 @@ echo "== console variant"
 cmake -S . -B build/ci-console -DVEXMOOR_WERROR=ON -DVEXMOOR_CONSOLE=ON -DVEXMOOR_TESTS=OFF >/dev/null
 cmake --build build/ci-console -j"$jobs" --target vexmoor
 
+echo "== fuzzing every reader of outside data briefly"
+TMPDIR=/dev/shm bash scripts/fuzz.sh 20
+
 echo "== all tests passed"
