@@ -30,6 +30,7 @@ void platformClosePad()
 int platformPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
 int platformButton(int button) { return pad ? SDL_JoystickGetButton(pad, button) : 0; }
 Uint32 platformTicks() { return SDL_GetTicks(); }
+Uint32 platformPeekTicks() { return SDL_GetTicks(); }
 void platformDelay(Uint32 ms) { SDL_Delay(ms); }
 unsigned int platformSeed() { return (unsigned int)std::time(nullptr); }
 int platformKeepRunning() { return 1; }

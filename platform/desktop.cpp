@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include "platform/replay.h"
 #include "platform/store_root.h"
 #include "shell/buttons.h"
 
@@ -16,6 +17,8 @@
 namespace {
 
 bool closeRequested = false;
+unsigned int seed = 0;
+long frames = 0;
 SDL_Joystick* pad = nullptr;
 
 // What the keyboard and the gamepad hold, kept apart so that either can let go.
@@ -150,6 +153,11 @@ void takeRawEvent(const SDL_Event& raw)
 
 int platformStart(int, char**)
 {
+    seed = (unsigned int)std::time(nullptr);
+    // A session can be recorded for the simulator to play back exactly.
+    const char* record = std::getenv("VEXMOOR_RECORD");
+    if (record && *record && !replayOpenForWriting(record, seed))
+        std::fprintf(stderr, "vexmoor: cannot record the session to '%s'\n", record);
     return -1;
 }
 
@@ -179,24 +187,21 @@ void platformClosePad()
 
 int platformPollEvent(SDL_Event* event)
 {
+    // Only the pad's presses and releases reach the game; the handlers would drop
+    // everything else, and a recording need not hold it.
     for (;;) {
         if (!pending.empty()) {
             *event = pending.front();
             pending.pop_front();
+            replayWriteEvent(*event);
             return 1;
         }
         SDL_Event raw;
-        if (!SDL_PollEvent(&raw))
+        if (!SDL_PollEvent(&raw)) {
+            replayWriteDrained();
             return 0;
-        switch (raw.type) {
-        case SDL_QUIT: case SDL_KEYDOWN: case SDL_KEYUP: case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION:
-            takeRawEvent(raw);
-            break;
-        default:
-            *event = raw;
-            return 1;
         }
+        takeRawEvent(raw);
     }
 }
 
@@ -209,6 +214,13 @@ int platformButton(int button)
 
 Uint32 platformTicks()
 {
+    Uint32 now = SDL_GetTicks();
+    replayWriteTicks(now);
+    return now;
+}
+
+Uint32 platformPeekTicks()
+{
     return SDL_GetTicks();
 }
 
@@ -219,7 +231,7 @@ void platformDelay(Uint32 ms)
 
 unsigned int platformSeed()
 {
-    return (unsigned int)std::time(nullptr);
+    return seed;
 }
 
 int platformKeepRunning()
@@ -227,9 +239,15 @@ int platformKeepRunning()
     return closeRequested ? 0 : 1;
 }
 
-void platformFrameDone() {}
+void platformFrameDone()
+{
+    replayWriteFrameEnd(++frames);
+}
 
-void platformLoopEnded() {}
+void platformLoopEnded()
+{
+    replayClose();
+}
 
 int platformHandBack()
 {

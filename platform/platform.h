@@ -29,6 +29,9 @@ int platformButton(int button);
 
 Uint32 platformTicks();
 void platformDelay(Uint32 ms);
+// The clock as it stands, for the state dump: reading it is not part of the game, so a
+// recording neither holds nor supplies it.
+Uint32 platformPeekTicks();
 
 // The one seed of the game's random numbers.
 unsigned int platformSeed();

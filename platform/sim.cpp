@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include "platform/replay.h"
 #include "platform/sim.h"
 #include "platform/sim_json.h"
 #include "shell/buttons.h"
@@ -34,6 +35,16 @@ struct SimRun {
     bool dumpEnd = false;
     std::multimap<long, std::string> screenshots;
     bool withholdPad = false;
+    std::string recordPath;
+
+    // Playing back a recording: the clock and the pad come from it.
+    bool replaying = false;
+    Replay replay;
+    size_t cursor = 0;
+    long divergedAt = 0;        // first frame that parted from the recording
+    std::string divergence;
+    long checksumsCompared = 0;
+    bool loopEnded = false;
 
     long frame = 0;   // the frame running now, from 1
     size_t entry = 0; // script position
@@ -57,11 +68,15 @@ const char* usage =
     "  --dump-end           print the state once more when the loop has ended\n"
     "  --screenshot N:FILE  after frame N write the screen to FILE as a BMP (repeatable)\n"
     "  --no-pad             start without the pad, as a console without joystick 0\n"
+    "  --record FILE        record the session for --replay\n"
+    "  --replay FILE        play back a recording (VEXMOOR_RECORD makes them on the\n"
+    "                       desktop) and report the first frame whose state differs\n"
     "  --help               this text\n"
     "\n"
     "Buttons: UP UP-LEFT LEFT DOWN-LEFT DOWN DOWN-RIGHT RIGHT UP-RIGHT START SELECT\n"
     "         L R A B X Y VOL+ VOL- CLICK\n"
-    "Exit status: 0 when the run ended, 2 for a bad option or script.\n";
+    "Exit status: 0 when the run ended, 1 when a replay parted from its recording,\n"
+    "2 for a bad option, script or recording.\n";
 
 int optionError(const std::string& message)
 {
@@ -98,6 +113,34 @@ unsigned int scriptButtonsForNextFrame()
         return 0;
     run.entryFramesUsed++;
     return run.script[run.entry].buttons;
+}
+
+// The recording no longer matches what the game asks: remember where, and end the run
+// after this frame.
+void diverge(const std::string& what)
+{
+    if (run.divergedAt)
+        return;
+    run.divergedAt = run.frame;
+    run.divergence = what;
+}
+
+const ReplayRecord* nextRecord(char tag)
+{
+    if (run.divergedAt)
+        return nullptr;
+    if (run.cursor >= run.replay.records.size()) {
+        diverge(std::string("the recording ends where the game asks for '") + tag + "'");
+        return nullptr;
+    }
+    const ReplayRecord& r = run.replay.records[run.cursor];
+    if (r.tag != tag) {
+        diverge(std::string("the game asks for '") + tag + "' where the recording has '" +
+                r.tag + "'");
+        return nullptr;
+    }
+    run.cursor++;
+    return &r;
 }
 
 void printDump()
@@ -193,6 +236,24 @@ int platformStart(int argc, char** argv)
             if (!colon || !parseCount(std::string(v, colon).c_str(), n, 1) || !colon[1])
                 return optionError("--screenshot needs N:FILE with a frame number from 1");
             run.screenshots.emplace(n, colon + 1);
+        } else if (a == "--record") {
+            const char* v = next("FILE");
+            if (!v)
+                return optionError("--record needs a file");
+            run.recordPath = v;
+        } else if (a == "--replay") {
+            const char* v = next("FILE");
+            if (!v)
+                return optionError("--replay needs a file");
+            std::ifstream in(v, std::ios::binary);
+            if (!in)
+                return optionError(std::string("cannot read the recording '") + v + "'");
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            std::string error;
+            if (!parseReplay(bytes.str(), run.replay, error))
+                return optionError(std::string(v) + ": " + error);
+            run.replaying = true;
         } else if (a == "--no-pad") {
             run.withholdPad = true;
         } else if (a == "-fullscreen") {
@@ -201,6 +262,18 @@ int platformStart(int argc, char** argv)
             return optionError("unknown option '" + a + "'");
         }
     }
+    if (run.replaying) {
+        if (!run.script.empty())
+            return optionError("--replay and --input cannot go together");
+        run.seed = run.replay.seed;
+        long frames = 0;
+        for (const ReplayRecord& r : run.replay.records)
+            frames += r.tag == 'F';
+        if (run.frameLimit < 0 || run.frameLimit > frames)
+            run.frameLimit = frames;
+    }
+    if (!run.recordPath.empty() && !replayOpenForWriting(run.recordPath, run.seed))
+        return optionError("cannot write the recording '" + run.recordPath + "'");
     if (run.frameLimit < 0) {
         run.frameLimit = scriptLength();
         for (long n : run.dumpAt)
@@ -231,16 +304,38 @@ void platformClosePad() {}
 
 int platformPollEvent(SDL_Event* event)
 {
+    if (run.replaying && run.loopEnded)
+        return 0;
+    if (run.replaying) {
+        if (run.cursor < run.replay.records.size() && run.replay.records[run.cursor].tag == 'D') {
+            run.cursor++;
+            return 0;
+        }
+        const ReplayRecord* r = nextRecord('E');
+        if (!r)
+            return 0;
+        std::memset(event, 0, sizeof *event);
+        event->type = r->press ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event->jbutton.type = event->type;
+        event->jbutton.button = (Uint8)r->value;
+        event->jbutton.state = r->press ? SDL_PRESSED : SDL_RELEASED;
+        if (r->press)
+            heldButtons |= 1u << r->value;
+        else
+            heldButtons &= ~(1u << r->value);
+        return 1;
+    }
     if (!pending.empty()) {
         *event = pending.front();
         pending.pop_front();
+        replayWriteEvent(*event);
         return 1;
     }
     // The dummy video driver's own events pass through; the handlers drop them.
+    // The dummy video driver's own events are dropped, as the desktop drops its own.
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(event)) {
-        if (event->type != SDL_QUIT)
-            return 1;
     }
+    replayWriteDrained();
     return 0;
 }
 
@@ -251,14 +346,27 @@ int platformButton(int button)
     return (heldButtons >> button) & 1;
 }
 
+Uint32 platformPeekTicks()
+{
+    return simTicks;
+}
+
 Uint32 platformTicks()
 {
+    if (run.replaying && !run.loopEnded) {
+        if (const ReplayRecord* r = nextRecord('T'))
+            simTicks = r->value;
+        return simTicks;
+    }
+    replayWriteTicks(simTicks);
     return simTicks;
 }
 
 void platformDelay(Uint32 ms)
 {
-    simTicks += ms;
+    // Played back, time moves only as the recording says.
+    if (!run.replaying)
+        simTicks += ms;
 }
 
 unsigned int platformSeed()
@@ -268,15 +376,28 @@ unsigned int platformSeed()
 
 int platformKeepRunning()
 {
-    if (run.frame >= run.frameLimit)
+    if (run.frame >= run.frameLimit || run.divergedAt)
         return 0;
     run.frame++;
-    simSetHeld(scriptButtonsForNextFrame());
+    if (!run.replaying)
+        simSetHeld(scriptButtonsForNextFrame());
     return 1;
 }
 
 void platformFrameDone()
 {
+    if (run.replaying) {
+        nextRecord('F');
+        if (!run.divergedAt && run.cursor < run.replay.records.size() &&
+            run.replay.records[run.cursor].tag == 'C') {
+            const ReplayRecord& c = run.replay.records[run.cursor++];
+            run.checksumsCompared++;
+            if ((long)c.value != run.frame || c.checksum != stateChecksum(run.frame))
+                diverge("the state differs from the recording's");
+        }
+    } else {
+        replayWriteFrameEnd(run.frame);
+    }
     for (long n : run.dumpAt)
         if (n == run.frame)
             printDump();
@@ -294,11 +415,23 @@ void platformLoopEnded()
 {
     if (run.dumpEnd)
         printDump();
+    replayClose();
+    run.loopEnded = true;
+    if (run.replaying) {
+        if (run.divergedAt)
+            std::fprintf(stderr, "vexmoor-sim: the replay parts from the recording at frame %ld: %s\n",
+                         run.divergedAt, run.divergence.c_str());
+        else
+            std::fprintf(stderr, "vexmoor-sim: the replay matches the recording (%ld frames, %ld checksums)\n",
+                         run.frame, run.checksumsCompared);
+    }
 }
 
 int platformHandBack()
 {
-    return run.failed ? 2 : 0;
+    if (run.failed)
+        return 2;
+    return run.divergedAt ? 1 : 0;
 }
 
 std::string platformStoreRoot()

@@ -115,9 +115,11 @@ static void dumpStats(JsonOut& out, const char* name, const GameStats& record)
     out.endObject();
 }
 
+static bool dumpingForChecksum = false;
+
 void dumpShellState(JsonOut& out)
 {
-    out.field("ticks", (int64_t)platformTicks());
+    out.field("ticks", (int64_t)(dumpingForChecksum ? frameStartTicks : platformPeekTicks()));
     out.field("gameMode", gameMode);
     out.field("quitRequested", quitRequested);
     out.field("volume", volume);
@@ -145,8 +147,9 @@ void dumpScreensState(JsonOut& out)
     dumpStats(out, "lifetimeStats", lifetimeStats);
 }
 
-std::string dumpState(long frame)
+std::string dumpState(long frame, bool forChecksum)
 {
+    dumpingForChecksum = forChecksum;
     JsonOut out;
     out.beginObject();
     out.field("frame", (int64_t)frame);

@@ -33,5 +33,6 @@ void dumpGameState(JsonOut& out);
 void dumpWorldState(JsonOut& out);
 void dumpAchievementState(JsonOut& out);
 
-// The whole dump for the frame just shown, one line with no newline.
-std::string dumpState(long frame);
+// The whole dump for the frame just shown, one line with no newline. For a checksum the
+// ticks come from the frame's start, so that making it reads no clock.
+std::string dumpState(long frame, bool forChecksum = false);

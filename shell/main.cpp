@@ -24,6 +24,7 @@ SDL_Joystick* joystick = nullptr;
 TTF_Font* uiFont = nullptr;
 Uint32 splashStartTicks = 0;
 Uint32 frameStartTicks = 0;
+const char* const gameVersion = "1.0";
 
 bool wantsFullscreen(int argc, char** argv)
 {

@@ -23,6 +23,9 @@ extern Uint32 frameStartTicks;
 // and not 1, which means the menu program could not be started.
 const int exitStartupFailed = 3;
 
+// The game's version, written into recordings of sessions.
+extern const char* const gameVersion;
+
 // The whole program: start-up, frame loop, shutdown, hand-back.
 int vexmoorMain(int argc, char** argv);
 
