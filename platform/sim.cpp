@@ -6,6 +6,7 @@
 #include "platform/replay.h"
 #include "platform/sim.h"
 #include "platform/sim_json.h"
+#include "screens/title.h"
 #include "shell/buttons.h"
 #include "shell/shell.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 Uint32 simTicks = 0;
 
@@ -36,6 +38,14 @@ struct SimRun {
     std::multimap<long, std::string> screenshots;
     bool withholdPad = false;
     std::string recordPath;
+
+    // A soak: random buttons from a generator of our own, so the game's rand() is untouched.
+    bool randomButtons = false;
+    uint64_t randomState = 0;
+    long randomFramesLeft = 0;
+    unsigned int randomHeld = 0;
+    bool playedAGame = false;
+    long memoryAfterFirstGame = -1;
 
     // Playing back a recording: the clock and the pad come from it.
     bool replaying = false;
@@ -67,6 +77,8 @@ const char* usage =
     "  --dump-at N          after frame N print the state as one JSON line (repeatable)\n"
     "  --dump-end           print the state once more when the loop has ended\n"
     "  --screenshot N:FILE  after frame N write the screen to FILE as a BMP (repeatable)\n"
+    "  --random-buttons S   a soak: random buttons from seed S for --frames frames;\n"
+    "                       reports resident memory after the first game and at the end\n"
     "  --no-pad             start without the pad, as a console without joystick 0\n"
     "  --record FILE        record the session for --replay\n"
     "  --replay FILE        play back a recording (VEXMOOR_RECORD makes them on the\n"
@@ -113,6 +125,58 @@ unsigned int scriptButtonsForNextFrame()
         return 0;
     run.entryFramesUsed++;
     return run.script[run.entry].buttons;
+}
+
+uint32_t nextRandom()
+{
+    // xorshift64*: small, fast and the same everywhere.
+    uint64_t x = run.randomState;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    run.randomState = x;
+    return (uint32_t)((x * 2685821657736338717ull) >> 32);
+}
+
+long residentKilobytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Holds a random handful of buttons for a random while: every button of the pad gets
+// its turn, so games are started, paused, abandoned and lost, languages cycled and the
+// quit box opened and closed; only B in (or with the START that opens) the quit box is held back, which would end
+// the run.
+unsigned int randomButtonsForNextFrame()
+{
+    if (run.randomFramesLeft <= 0) {
+        run.randomFramesLeft = 1 + nextRandom() % 40;
+        unsigned int held = 0;
+        int count = nextRandom() % 4;
+        for (int i = 0; i < count; i++)
+            held |= 1u << (nextRandom() % buttonCount);
+        run.randomHeld = held;
+    }
+    run.randomFramesLeft--;
+    unsigned int held = run.randomHeld;
+    // START opens the box and B would confirm in the same frame.
+    if (gameMode == ModeTitle && (quitConfirmVisible || (held & (1u << ButtonStart))))
+        held &= ~(1u << ButtonB);
+    return held;
+}
+
+void watchMemory()
+{
+    if (gameMode == ModePlay)
+        run.playedAGame = true;
+    else if (gameMode == ModeTitle && run.playedAGame && run.memoryAfterFirstGame < 0)
+        run.memoryAfterFirstGame = residentKilobytes();
 }
 
 // The recording no longer matches what the game asks: remember where, and end the run
@@ -254,6 +318,13 @@ int platformStart(int argc, char** argv)
             if (!parseReplay(bytes.str(), run.replay, error))
                 return optionError(std::string(v) + ": " + error);
             run.replaying = true;
+        } else if (a == "--random-buttons") {
+            const char* v = next("SEED");
+            long seed;
+            if (!v || !parseCount(v, seed, 0))
+                return optionError("--random-buttons needs a seed, a whole number from 0");
+            run.randomButtons = true;
+            run.randomState = 0x9E3779B97F4A7C15ull ^ (uint64_t)seed;
         } else if (a == "--no-pad") {
             run.withholdPad = true;
         } else if (a == "-fullscreen") {
@@ -262,6 +333,8 @@ int platformStart(int argc, char** argv)
             return optionError("unknown option '" + a + "'");
         }
     }
+    if (run.randomButtons && (run.replaying || !run.script.empty()))
+        return optionError("--random-buttons goes with neither --input nor --replay");
     if (run.replaying) {
         if (!run.script.empty())
             return optionError("--replay and --input cannot go together");
@@ -379,13 +452,17 @@ int platformKeepRunning()
     if (run.frame >= run.frameLimit || run.divergedAt)
         return 0;
     run.frame++;
-    if (!run.replaying)
+    if (run.randomButtons)
+        simSetHeld(randomButtonsForNextFrame());
+    else if (!run.replaying)
         simSetHeld(scriptButtonsForNextFrame());
     return 1;
 }
 
 void platformFrameDone()
 {
+    if (run.randomButtons)
+        watchMemory();
     if (run.replaying) {
         nextRecord('F');
         if (!run.divergedAt && run.cursor < run.replay.records.size() &&
@@ -417,6 +494,9 @@ void platformLoopEnded()
         printDump();
     replayClose();
     run.loopEnded = true;
+    if (run.randomButtons)
+        std::fprintf(stderr, "vexmoor-sim: resident memory after the first game %ld KB, at the end %ld KB\n",
+                     run.memoryAfterFirstGame, residentKilobytes());
     if (run.replaying) {
         if (run.divergedAt)
             std::fprintf(stderr, "vexmoor-sim: the replay parts from the recording at frame %ld: %s\n",

@@ -20,7 +20,7 @@ cmake --build build/ci-sanitize -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build/ci-sanitize && ctest --output-on-failure -j"$jobs" -E '^media\.')
+(cd build/ci-sanitize && VEXMOOR_SOAK_FRAMES=100000 ctest --output-on-failure -j"$jobs" -E '^media\.' --timeout 3000)
 
 echo "== console variant"
 cmake -S . -B build/ci-console -DVEXMOOR_WERROR=ON -DVEXMOOR_CONSOLE=ON -DVEXMOOR_TESTS=OFF >/dev/null
