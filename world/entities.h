@@ -23,7 +23,8 @@ struct BodyPhysics {
 struct Enemy : BodyPhysics {
     double x = 0, y = 0;
     double vx = 0, vy = 0;
-    double animFrame = 0;
+    // Drawing pins the Brute's attack pose, so the one field draw() writes is mutable.
+    mutable double animFrame = 0;
     double stateTimer = 0;
     int32_t landRow = 6;
     int32_t health = 100;
@@ -116,3 +117,19 @@ int screenXParticle(double x);
 
 // Empties the five lists (a new game).
 void clearWorldLists();
+
+// The enemies' ground test applied to the player's feet.
+int playerOnGround();
+
+// The fighting pieces of an enemy's update, in the order the update runs them. Each
+// acts on one enemy and may append particles, grenades and pickups, never enemies, so
+// an update running on an element of `enemies` stays valid throughout.
+void enemyWeaponStep(Enemy& enemy);
+void bruteStomp(Enemy& enemy);
+void playerAttackOn(Enemy& enemy);
+void deathCheck(Enemy& enemy);
+void captiveRules(Enemy& enemy);
+void grenadeBlastsOn(Enemy& enemy);
+
+// A puff at the muzzle of a gun held at (px, py) facing that way (1 right, 0 left).
+void addMuzzleSmoke(int px, int py, int facing);
