@@ -101,6 +101,8 @@ void expSetNoticesEnabled(int flag);
 // Puts the registry and the overlay back as they are at program start (the store root
 // and the clock included), freeing the overlay's pictures and font.
 void expReset();
+// The overlay's part of it: the queue emptied, drawing on, the first frame still to come.
+void expResetOverlay();
 
 // Description texts are never stored as they are: every byte of the title and
 // description fields is XORed with this constant, which is its own inverse, so the same

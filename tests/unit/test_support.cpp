@@ -9,6 +9,18 @@
 #include <sstream>
 #include <unistd.h>
 
+// Every unit test runs headless and knows where the programs are.
+static const bool environmentReady = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef VEXMOOR_SIM_PATH
+    setenv("VEXMOOR_SIM", VEXMOOR_SIM_PATH, 0);
+    setenv("VEXMOOR_EXPSTORE", VEXMOOR_EXPSTORE_PATH, 0);
+    setenv("VEXMOOR_GAME", VEXMOOR_GAME_PATH, 0);
+#endif
+    return true;
+}();
+
 void useTestScreen()
 {
     if (!screen)
