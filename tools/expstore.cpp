@@ -8,12 +8,53 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// The store's texts are Latin-1, as the games draw them; a desktop terminal speaks UTF-8.
+static void say(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char buffer[4096];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::string out;
+    for (const unsigned char* p = (const unsigned char*)buffer; *p; p++) {
+        if (*p < 0x80) {
+            out += (char)*p;
+        } else {
+            out += (char)(0xC0 | *p >> 6);
+            out += (char)(0x80 | (*p & 0x3F));
+        }
+    }
+    std::fputs(out.c_str(), stdout);
+}
+
+// A name typed in a UTF-8 terminal ("Français") becomes the Latin-1 the store and the
+// language packs use, when every character has a Latin-1 form; otherwise it stays as it is.
+static std::string latin1FromUtf8(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = (unsigned char)text[i];
+        if (c < 0x80) {
+            out += (char)c;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() &&
+                   ((unsigned char)text[i + 1] & 0xC0) == 0x80) {
+            out += (char)(((c & 0x03) << 6) | ((unsigned char)text[i + 1] & 0x3F));
+            i++;
+        } else {
+            return text;
+        }
+    }
+    return out;
+}
 
 namespace {
 
@@ -136,7 +177,7 @@ int createProfile(const std::string& root, const Options& options)
     // A plain LF: every reader of the pointer takes the line up to it as the name.
     if (!writeText(root + "activeexp", profile + "\n"))
         return fail("cannot write " + root + "activeexp: " + std::strerror(errno));
-    std::printf("created profile %s for player %s; it is now the active profile\n", profile.c_str(),
+    say("created profile %s for player %s; it is now the active profile\n", profile.c_str(),
                 options.name.c_str());
     return 0;
 }
@@ -152,7 +193,7 @@ int useProfile(const std::string& root, const Options& options)
         return fail("no profile " + quoted(profile) + " in " + root);
     if (!writeText(root + "activeexp", profile + "\n"))
         return fail("cannot write " + root + "activeexp: " + std::strerror(errno));
-    std::printf("%s is now the active profile\n", profile.c_str());
+    say("%s is now the active profile\n", profile.c_str());
     return 0;
 }
 
@@ -193,17 +234,17 @@ int listGames(const std::string& root, const Options& options)
     ::closedir(dir);
     std::sort(games.begin(), games.end());
 
-    std::printf("profile %s, player %s, language %s\n", profile.c_str(), config.name.c_str(),
+    say("profile %s, player %s, language %s\n", profile.c_str(), config.name.c_str(),
                 config.language.empty() ? "(none)" : config.language.c_str());
     if (games.empty())
-        std::printf("no games yet\n");
+        say("no games yet\n");
     for (const std::string& game : games) {
         std::string gameDirectory = directory + game + "/";
         std::string title, author;
         expReadTitleFile(gameDirectory + "exp.title", title, author);
         ExpSummary summary;
         expReadSummaryFile(gameDirectory + "exp.summary", summary);
-        std::printf("%s  %s by %s  %d/%d points  %d/%d unlocked\n", game.c_str(), title.c_str(),
+        say("%s  %s by %s  %d/%d points  %d/%d unlocked\n", game.c_str(), title.c_str(),
                     author.c_str(), summary.earnedPoints, summary.availablePoints,
                     summary.unlockedCount, summary.definedCount);
     }
@@ -253,16 +294,16 @@ int showGame(const std::string& root, const Options& options)
     expReadTitleFile(gameDirectory + "exp.title", title, author);
     ExpSummary summary;
     expReadSummaryFile(gameDirectory + "exp.summary", summary);
-    std::printf("%s by %s, language %s: %d/%d points, %d/%d unlocked\n", title.c_str(), author.c_str(),
+    say("%s by %s, language %s: %d/%d points, %d/%d unlocked\n", title.c_str(), author.c_str(),
                 language.empty() ? "default" : language.c_str(), summary.earnedPoints,
                 summary.availablePoints, summary.unlockedCount, summary.definedCount);
-    std::printf(" id points unlocked  title: description\n");
+    say(" id points unlocked  title: description\n");
     for (const AchievementRecord& a : achievements) {
         const DescriptionRecord* texts = nullptr;
         for (const DescriptionRecord& d : descriptions)
             if (d.id == a.id)
                 texts = &d;
-        std::printf("%3d %6d %-8s  %s: %s\n", a.id, a.points, a.unlocked ? "yes" : "no",
+        say("%3d %6d %-8s  %s: %s\n", a.id, a.points, a.unlocked ? "yes" : "no",
                     texts ? texts->title : "", texts ? texts->description : "");
     }
     return 0;
@@ -304,6 +345,8 @@ int main(int argc, char** argv)
     }
     if (options.words.empty())
         return fail("no command given (see --help)", exitUsage);
+    options.name = latin1FromUtf8(options.name);
+    options.language = latin1FromUtf8(options.language);
 
     const std::string& command = options.words[0];
     if (options.haveName && command != "create")

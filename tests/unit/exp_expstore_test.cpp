@@ -146,6 +146,15 @@ TEST_F(ExpStoreTool, UseSwitchesTheActiveProfile)
     EXPECT_NE(list.out.find("player ace"), std::string::npos) << list.out;
 }
 
+TEST_F(ExpStoreTool, NamesTypedInUtf8AreStoredInLatin1AndShownInUtf8)
+{
+    // The packs name the French language in Latin-1; a UTF-8 terminal types it otherwise.
+    ASSERT_EQ(run({"create", "p1", "--name", "Zo\xc3\xab", "--lang", "Fran\xc3\xa7" "ais"}).status, 0);
+    EXPECT_EQ(dir.read("store/p1/exp.cfg"), "name=Zo\xeb\r\nlang=Fran\xe7" "ais\r\n");
+    ToolRun list = run({"list"});
+    EXPECT_NE(list.out.find("player Zo\xc3\xab"), std::string::npos) << list.out;
+}
+
 TEST_F(ExpStoreTool, TheStoreRootComesFromTheEnvironmentByDefault)
 {
     std::string command = "VEXMOOR_STORE=" + shellQuoted(root) + " " + shellQuoted(program) +
