@@ -38,3 +38,11 @@ void loadLevelPictures();
 void generateLevel(LevelLayout& layout);
 // The file name prefix of picture set n ("media//03_").
 void levelSetPrefix(int n, char* buffer, int size);
+// The set a new game uses, drawn from rand() when there is a set to draw from.
+int chooseLevelSet();
+
+// The finishing passes of the generator over a grid of platform pieces (2, 3, 4), in the
+// order it runs them. Neighbours of columns 0 and 39 are taken across the seam.
+void fillPlatformBodies(LevelLayout& layout);
+void markPlatformEdges(LevelLayout& layout);
+void joinPlatformEdges(LevelLayout& layout);
