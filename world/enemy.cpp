@@ -28,7 +28,8 @@ Enemy makeEnemy()
         e.x -= 1280;
 
     int row = std::rand() % 8;
-    int column = (int)e.x / 32;
+    // Just below 0 the wrap can round up to exactly 1280.0, which is column 0.
+    int column = ((int)e.x / 32) % levelColumns;
     // Any tile counts as ground here, unlike in landing, so it may start inside a
     // platform's body and drop to the next top below.
     while (row <= 6 && level.solidGrid[column][row] == 0)

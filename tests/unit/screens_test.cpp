@@ -177,6 +177,7 @@ TEST(Splash, EndsOnAFaceButtonOrAfterFiveSeconds)
     for (const Case& c : cases) {
         simReset();
         useTestScreen();
+        volume = 120;
         gameMode = ModeSplash;
         splashStartTicks = 0;
         simTicks = c.ticks;

@@ -2,6 +2,8 @@
 
 #include "world_test_support.h"
 
+#include <cmath>
+
 #include "shell/shell.h"
 #include "test_support.h"
 
@@ -70,6 +72,24 @@ TEST_F(Enemies, MakeEnemyStandsOnTheFirstTileAtOrBelowTheRandomRow)
     // Rows 0..3 find the tile; rows 4..7 reach the floor.
     EXPECT_GT(onPlatform, 10);
     EXPECT_GT(onFloor, 10);
+}
+
+TEST_F(Enemies, SpawnJustAcrossTheSeamStandsInColumnZero)
+{
+    // A player a hair short of x 190: the wrap of x - 190 rounds up to exactly 1280.0.
+    playerX = std::nextafter(190.0, 0.0);
+    level.solidGrid[0][4] = 1;
+    int seen = 0;
+    for (unsigned seed = 1; seed < 40; seed++) {
+        std::srand(seed);
+        Enemy e = makeEnemy();
+        if (e.facing != 1)
+            continue;
+        seen++;
+        ASSERT_EQ(e.x, 1280.0);
+        ASSERT_TRUE(e.y == 127.0 || e.y == 223.0) << e.y; // the ground of column 0
+    }
+    EXPECT_GT(seen, 5);
 }
 
 TEST_F(Enemies, EachKindTakesItsValues)
