@@ -241,6 +241,14 @@ void freePictures()
     freeLevelPictures();
 }
 
+void drawPicture(SDL_Surface* picture, int x, int y)
+{
+    if (!picture || !screen)
+        return;
+    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
+    SDL_BlitSurface(picture, nullptr, screen, &where);
+}
+
 void playSound(Mix_Chunk* chunk)
 {
     if (chunk)

@@ -61,5 +61,9 @@ SDL_Surface* loadWholePicture(const char* path);
 void cutSheet(const char* path, SDL_Surface** frames, int count, int columns, int width, int height);
 int countLevelSets();
 
+// Blits a whole picture onto the screen with its top-left corner at (x, y); a missing
+// picture is simply not drawn.
+void drawPicture(SDL_Surface* picture, int x, int y);
+
 // Plays a chunk once on the first free channel; a null chunk or a full mixer stays silent.
 void playSound(Mix_Chunk* chunk);

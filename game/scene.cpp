@@ -16,19 +16,12 @@
 
 namespace {
 
-void blit(SDL_Surface* picture, int x, int y)
-{
-    if (!picture || !screen)
-        return;
-    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(picture, nullptr, screen, &where);
-}
 
 // A tile picked by a grid value 1..count; 0 and anything out of range draw nothing.
 void blitTile(SDL_Surface* const* tiles, int count, int value, int x, int y)
 {
     if (value > 0 && value <= count)
-        blit(tiles[value - 1], x, y);
+        drawPicture(tiles[value - 1], x, y);
 }
 
 // Health can be knocked below zero; a negative width would fill the whole row.
@@ -48,8 +41,8 @@ void drawSky()
 {
     fillRect(0, 0, 320, 64, 192, 255, 255);
     fillRect(0, 96, 320, 144, 64, 64, 255);
-    blit(moonPicture, (int)level.moonX, 0);
-    blit(cloudsPicture, 0, 0);
+    drawPicture(moonPicture, (int)level.moonX, 0);
+    drawPicture(cloudsPicture, 0, 0);
 }
 
 void drawBackgrounds(int px)
@@ -100,20 +93,20 @@ void drawHeldWeapon(int x, int y)
     switch (playerWeapon) {
     case 1:
         if (timer >= 0 && timer < 3)
-            blit(gun00Frames[right ? 1 : 0][timer], right ? x + 24 : x - 24, y);
+            drawPicture(gun00Frames[right ? 1 : 0][timer], right ? x + 24 : x - 24, y);
         break;
     case 2: {
         // The jitter is drawn even without the picture, so replays do not depend on it.
         int jitterY = y + std::rand() % 3 + 16;
-        blit(gun02Picture, right ? x + 32 : x - 32, jitterY);
+        drawPicture(gun02Picture, right ? x + 32 : x - 32, jitterY);
         break;
     }
     case 3:
-        blit(gun03Frames[right ? 1 : 0], right ? x + 22 : x - 16, y + 12);
+        drawPicture(gun03Frames[right ? 1 : 0], right ? x + 22 : x - 16, y + 12);
         break;
     case 4:
         if (timer >= 0)
-            blit(gun04Frames[right ? 1 : 0][timer % 3], right ? x + 24 : x - 64, y + 4);
+            drawPicture(gun04Frames[right ? 1 : 0][timer % 3], right ? x + 24 : x - 64, y + 4);
         break;
     default:
         break;
@@ -126,10 +119,10 @@ void drawPlayer()
         return;
     int x = 148, y = (int)playerY - 31;
     if (powerActive == 1)
-        blit(powerPicture, x, y);
+        drawPicture(powerPicture, x, y);
     int column = (int)animPhase;
     if (column >= 0 && column < 4)
-        blit(playerFrames[playerPictureRow()][column], x, y);
+        drawPicture(playerFrames[playerPictureRow()][column], x, y);
     if (playerState == PlayerAttacking)
         drawHeldWeapon(x, y);
 }
@@ -229,15 +222,15 @@ void drawHud()
     }
 
     if (pendingWeapon > 1 && pendingWeapon <= 5) {
-        blit(gunIcons[pendingWeapon - 2], 264, 17);
-        blit(buttonYPicture, 296, 17);
+        drawPicture(gunIcons[pendingWeapon - 2], 264, 17);
+        drawPicture(buttonYPicture, 296, 17);
     }
 
     if (captiveSpawned == 1 && captiveDistance > 160) {
         if (captiveDirection == 1)
-            blit(signalFrames[1], 296, 104);
+            drawPicture(signalFrames[1], 296, 104);
         else
-            blit(signalFrames[0], 0, 104);
+            drawPicture(signalFrames[0], 0, 104);
     }
 
     drawNotice();

@@ -19,13 +19,6 @@ const int visibleRows = 11;
 // A value has room for nine characters; a damaged "stats.dat" may hold far bigger ones.
 const int valueBufferSize = 10;
 
-void blit(SDL_Surface* picture, int x, int y)
-{
-    if (!picture)
-        return;
-    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(picture, nullptr, screen, &where);
-}
 
 // Rows 0..5 are the kinds of game, 6..10 kills per weapon, 11..15 accuracies.
 const int rowField[statsRows] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 22, 23, 24, 25};
@@ -69,9 +62,9 @@ void drawStatsBox()
         drawText(screen, value, textWidth(label) + 47, y, 255, 210, 170);
     }
     if (statsTop > 0)
-        blit(arrowUpPicture, 152, 56);
+        drawPicture(arrowUpPicture, 152, 56);
     if (statsTop <= 4)
-        blit(arrowDownPicture, 152, 196);
+        drawPicture(arrowDownPicture, 152, 196);
     drawText(screen, text(3), 35, 51, 192, 164, 164);
 }
 

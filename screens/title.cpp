@@ -23,13 +23,6 @@ namespace {
 
 const char* const creditLine = "by Orlenk";
 
-void blit(SDL_Surface* picture, int x, int y)
-{
-    if (!picture)
-        return;
-    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(picture, nullptr, screen, &where);
-}
 
 void takeTitleButton(int button)
 {
@@ -81,7 +74,7 @@ void drawPrompt()
     if (elapsed < 750 || elapsed > 1000) {
         const char* prompt = text(2);
         drawText(screen, prompt, 170, 206, 255, 255, 255);
-        blit(buttonBPicture, 170 + textWidth(prompt), 204);
+        drawPicture(buttonBPicture, 170 + textWidth(prompt), 204);
     }
     if (elapsed > 1000)
         promptBlinkStart = (int)now;
@@ -110,7 +103,7 @@ void runSplash()
     }
     if (platformTicks() - splashStartTicks > 5000)
         gameMode = ModeTitle;
-    blit(logoPicture, 0, 0);
+    drawPicture(logoPicture, 0, 0);
 }
 
 void measureTicker()
@@ -149,7 +142,7 @@ void runTitle()
     advanceTicker();
 
     fillRect(0, 0, screenWidth, screenHeight, 64, 0, 0);
-    blit(titlePicture, 26, 16);
+    drawPicture(titlePicture, 26, 16);
     drawText(screen, creditLine, 185, 48, 220, 180, 0);
     drawStatsBox();
     drawPrompt();

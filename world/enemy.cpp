@@ -281,13 +281,6 @@ int Enemy::platformAhead() const
     return 0;
 }
 
-static void blitAt(SDL_Surface* picture, int x, int y)
-{
-    if (!picture || !screen)
-        return;
-    SDL_Rect place = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(picture, nullptr, screen, &place);
-}
 
 static int stateRowPair(int state)
 {
@@ -328,7 +321,7 @@ void Enemy::draw() const
         sy = (int)y - 31;
     }
     if (column >= 0 && column < 4)
-        blitAt(enemyFrames[kind - 1][row][column], sx, sy);
+        drawPicture(enemyFrames[kind - 1][row][column], sx, sy);
 
     if (state != Attacking)
         return;
@@ -338,20 +331,20 @@ void Enemy::draw() const
         if (kind == Brawler) {
             int frame = (int)stateTimer - 1;
             if (frame >= 0 && frame < 3)
-                blitAt(gun01Frames[side][frame], wrapWeaponX(side ? sx + 23 : sx - 23), sy);
+                drawPicture(gun01Frames[side][frame], wrapWeaponX(side ? sx + 23 : sx - 23), sy);
         }
         break;
     case 2: {
         // The tracer flickers, so its height is drawn anew every frame.
         int jitter = std::rand() % 3;
-        blitAt(gun02Picture, wrapWeaponX(side ? sx + 26 : sx - 31), sy + 18 + jitter);
+        drawPicture(gun02Picture, wrapWeaponX(side ? sx + 26 : sx - 31), sy + 18 + jitter);
         break;
     }
     case 3:
-        blitAt(gun03Frames[side], wrapWeaponX(side ? sx + 20 : sx - 15), sy + 14);
+        drawPicture(gun03Frames[side], wrapWeaponX(side ? sx + 20 : sx - 15), sy + 14);
         break;
     case 4:
-        blitAt(gun04Frames[side][((int)stateTimer / 5) % 3], wrapWeaponX(side ? sx + 24 : sx - 64),
+        drawPicture(gun04Frames[side][((int)stateTimer / 5) % 3], wrapWeaponX(side ? sx + 24 : sx - 64),
                (int)y - 28);
         break;
     default:

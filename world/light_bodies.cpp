@@ -12,13 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 
-static void blitAt(SDL_Surface* picture, int x, int y)
-{
-    if (!picture || !screen)
-        return;
-    SDL_Rect place = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(picture, nullptr, screen, &place);
-}
 
 // Grenades and pickups share this flight: a strong sideways drag that stops them dead
 // once slow, and a bounce that dies out after one rebound.
@@ -74,7 +67,7 @@ void WeaponPickup::draw() const
     // Blinking warns that the weapon is about to go.
     if (age > 2999 && age % 1000 <= 200)
         return;
-    blitAt(gunIcons[weaponType - 2], screenXNear(x, 148), (int)y - 9);
+    drawPicture(gunIcons[weaponType - 2], screenXNear(x, 148), (int)y - 9);
 }
 
 void Grenade::update()
@@ -88,7 +81,7 @@ void Grenade::update()
 
 void Grenade::draw() const
 {
-    blitAt(grenadePicture, screenXNear(x, 148), (int)y - 23);
+    drawPicture(grenadePicture, screenXNear(x, 148), (int)y - 23);
 }
 
 void Grenade::explode()
@@ -142,7 +135,7 @@ static void drawParticle(SDL_Surface* const frames[3], double x, double y, doubl
     int cell = (int)frame;
     if (cell < 0)
         return;
-    blitAt(frames[cell], screenXParticle(x), (int)y - 4);
+    drawPicture(frames[cell], screenXParticle(x), (int)y - 4);
 }
 
 void BloodDrop::draw() const
