@@ -86,6 +86,23 @@ static void spawnEnemies()
     }
 }
 
+// Particles touch nothing but themselves as they age, so one pass that updates each in
+// order and closes up behind the spent ones ends exactly as erasing each in turn would,
+// without shifting the whole list for every puff of a big explosion.
+template <typename Particle> static void ageParticles(std::vector<Particle>& list)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); i++) {
+        list[i].update();
+        if (list[i].frame >= 3.0)
+            continue;
+        if (kept != i)
+            list[kept] = list[i];
+        kept++;
+    }
+    list.erase(list.begin() + kept, list.end());
+}
+
 void worldPass()
 {
     if (!enemies.empty()) {
@@ -124,21 +141,8 @@ void worldPass()
         }
     }
 
-    for (int i = 0; i < (int)bloodDrops.size(); i++) {
-        bloodDrops[i].update();
-        if (bloodDrops[i].frame >= 3.0) {
-            bloodDrops.erase(bloodDrops.begin() + i);
-            i--;
-        }
-    }
-
-    for (int i = 0; i < (int)smokePuffs.size(); i++) {
-        smokePuffs[i].update();
-        if (smokePuffs[i].frame >= 3.0) {
-            smokePuffs.erase(smokePuffs.begin() + i);
-            i--;
-        }
-    }
+    ageParticles(bloodDrops);
+    ageParticles(smokePuffs);
 
     for (int i = 0; i < (int)pickups.size(); i++) {
         pickups[i].update();
