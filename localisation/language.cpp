@@ -1,11 +1,12 @@
 #include "localisation/language.h"
 
+#include "persist/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <sys/stat.h>
 
 LanguageTable languageTable;
 std::string languageDirectory = "lang";
@@ -15,20 +16,11 @@ namespace {
 // Packs are read line by line into a buffer of 1024 bytes; a longer line ends the pack.
 const size_t maxLineLength = 1023;
 
-// Opens a pack for reading; a directory or anything else that is not a plain file
-// counts as a pack that cannot be opened.
+// Opens a pack for reading; a directory, a pipe or anything else that is not a plain
+// file counts as a pack that cannot be opened.
 FILE* openPack(const std::string& fileName)
 {
-    std::string path = languageDirectory + "/" + fileName;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
+    return openFileForReading(languageDirectory + "/" + fileName);
 }
 
 // Reads one line without its LF. False at the end of the file, or when the line is

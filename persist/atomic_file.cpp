@@ -5,7 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+int (*writeFaultHook)(WriteStep step, const std::string& path) = nullptr;
+
 namespace {
+
+// True when the tests have made this step fail; errno then says how.
+bool injectedFault(WriteStep step, const std::string& path)
+{
+    if (!writeFaultHook)
+        return false;
+    int error = writeFaultHook(step, path);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
 
 bool writeAll(int fd, const unsigned char* bytes, size_t size)
 {
@@ -14,6 +28,11 @@ bool writeAll(int fd, const unsigned char* bytes, size_t size)
         if (done < 0) {
             if (errno == EINTR)
                 continue;
+            return false;
+        }
+        // Nothing taken and no error would otherwise go round for ever.
+        if (done == 0) {
+            errno = EIO;
             return false;
         }
         bytes += done;
@@ -39,6 +58,8 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || path.back() == '/')
         return false;
+    if (injectedFault(WriteStep::Open, path))
+        return false;
     std::string temporary;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 16 && fd < 0; attempt++) {
@@ -51,14 +72,26 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size);
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    bool ok;
+    if (injectedFault(WriteStep::Write, path)) {
+        int error = errno;
+        writeAll(fd, bytes, size / 2);
+        errno = error;
+        ok = false;
+    } else {
+        ok = writeAll(fd, bytes, size);
+    }
     // A card pulled after the rename but before the data reached it would leave an empty
     // file in place of the old one; the sync closes that window.
-    if (ok && ::fsync(fd) != 0)
+    if (ok && (injectedFault(WriteStep::Sync, path) || ::fsync(fd) != 0))
         ok = false;
-    if (::close(fd) != 0)
+    // The descriptor is let go whatever the hook says, as a failing close does.
+    bool closeFails = injectedFault(WriteStep::Close, path);
+    if (::close(fd) != 0 || closeFails)
         ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (ok && (injectedFault(WriteStep::Rename, path) ||
+               std::rename(temporary.c_str(), path.c_str()) != 0))
         ok = false;
     if (!ok) {
         int saved = errno;

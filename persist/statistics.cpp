@@ -136,7 +136,8 @@ void addGameToLifetimeStats()
 
 int loadStatistics()
 {
-    FILE* file = std::fopen(statisticsPath().c_str(), "rb");
+    // A pipe or a directory in its place reads as no file, rather than stalling the game.
+    FILE* file = openFileForReading(statisticsPath());
     if (!file)
         return 0;
     unsigned char bytes[statsFileSize];

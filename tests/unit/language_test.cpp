@@ -102,14 +102,16 @@ TEST(LanguagePacks, NamesAndOddEntries)
     packs.add("nameless.lng", "@2 Go\r\n");
     packs.add("empty.lng", "");
     mkdir(packs.dir.file("lang/adir").c_str(), 0755);
+    mkfifo(packs.dir.file("lang/apipe").c_str(), 0644); // must not stall the reading
     buildLanguageList();
-    ASSERT_EQ(languageCount(), 4);
+    ASSERT_EQ(languageCount(), 5);
+    EXPECT_STREQ(languageName(indexOfFile("apipe")), "");
     EXPECT_STREQ(languageName(indexOfFile("named.lng")), "Deutsch");
     EXPECT_STREQ(languageName(indexOfFile("nameless.lng")), "nameless.lng");
     EXPECT_STREQ(languageName(indexOfFile("empty.lng")), "empty.lng");
     EXPECT_STREQ(languageName(indexOfFile("adir")), ""); // cannot be opened as a pack
     EXPECT_STREQ(languageName(-1), "");
-    EXPECT_STREQ(languageName(4), "");
+    EXPECT_STREQ(languageName(5), "");
 
     selectLanguage(indexOfFile("named.lng"));
     EXPECT_STREQ(text(2), "Los");

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,4 +132,10 @@ TEST_F(StatsFixture, SavedAndLoadedInTheWorkingDirectory)
     loadStatistics();
     EXPECT_EQ(lifetimeStats.gamesWon, 2);
     EXPECT_EQ(lifetimeStats.gamesLost, 8);
+
+    // A pipe in the file's place reads as no file instead of stalling the start.
+    std::remove(dir.file("stats.dat").c_str());
+    mkfifo(dir.file("stats.dat").c_str(), 0644);
+    EXPECT_EQ(loadStatistics(), 0);
+    EXPECT_EQ(lifetimeStats.gamesWon, 2);
 }
