@@ -71,7 +71,7 @@ static int startupFailed(const char* what)
     return exitStartupFailed;
 }
 
-int vexmoorMain(int argc, char** argv)
+int startGame(int argc, char** argv)
 {
     int early = platformStart(argc, argv);
     if (early >= 0)
@@ -104,13 +104,11 @@ int vexmoorMain(int argc, char** argv)
     std::srand(platformSeed());
     frameStartTicks = platformTicks();
     splashStartTicks = platformTicks();
+    return -1;
+}
 
-    while (!quitRequested && platformKeepRunning()) {
-        runFrame();
-        platformFrameDone();
-    }
-    platformLoopEnded();
-
+void shutDownGame()
+{
     SDL_FillRect(screen, nullptr, 0);
     SDL_Flip(screen);
     platformClosePad();
@@ -124,5 +122,18 @@ int vexmoorMain(int argc, char** argv)
     SDL_Quit();
     screen = nullptr;
     saveSettings();
+}
+
+int vexmoorMain(int argc, char** argv)
+{
+    int status = startGame(argc, argv);
+    if (status >= 0)
+        return status;
+    while (!quitRequested && platformKeepRunning()) {
+        runFrame();
+        platformFrameDone();
+    }
+    platformLoopEnded();
+    shutDownGame();
     return platformHandBack();
 }

@@ -26,6 +26,12 @@ const int exitStartupFailed = 3;
 // The game's version, written into recordings of sessions.
 extern const char* const gameVersion;
 
+// Start-up, from the platform's options to the moment before the first frame: -1 when
+// the game can run, else the status to exit with.
+int startGame(int argc, char** argv);
+// The shutdown after the last frame, up to the settings saved.
+void shutDownGame();
+
 // The whole program: start-up, frame loop, shutdown, hand-back.
 int vexmoorMain(int argc, char** argv);
 

@@ -77,7 +77,7 @@ void frame(unsigned int held)
     runFrame();
 }
 
-// The start-up of vexmoorMain, step for step, up to the first frame.
+// The game's own start-up on the simulator platform, up to the first frame.
 int startUp(const std::string& store)
 {
     std::vector<std::string> args = {"bench-scenes", "--seed", "1"};
@@ -89,52 +89,11 @@ int startUp(const std::string& store)
     for (std::string& a : args)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
-    if (platformStart((int)args.size(), argv.data()) >= 0)
+    if (startGame((int)args.size(), argv.data()) >= 0)
         return 0;
-
-    buildLanguageList();
-    selectLanguage(0);
-    platformBeforeVideo();
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
-        return 0;
-    SDL_WM_SetCaption("Vexmoor", "Vexmoor");
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenBytesPerPixel * 8, 0);
-    if (!screen || !platformOpenPad(&joystick))
-        return 0;
-    SDL_ShowCursor(SDL_DISABLE);
-    Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 128);
-    Mix_Volume(-1, volume);
-    TTF_Init();
-    uiFont = TTF_OpenFont("media/pixantiqua.ttf", 12);
-    registerGameAchievements();
-    loadSettings();
-    loadStatistics();
-    measureTicker();
-    loadPictures();
-    loadSounds();
-    std::srand(platformSeed());
-    frameStartTicks = platformTicks();
-    splashStartTicks = platformTicks();
     return uiFont != nullptr;
 }
 
-// The end of vexmoorMain, so that the mixer's thread is stopped before the program ends.
-void shutDown()
-{
-    SDL_FillRect(screen, nullptr, 0);
-    SDL_Flip(screen);
-    platformClosePad();
-    joystick = nullptr;
-    expShutdownOverlay();
-    freeSounds();
-    freePictures();
-    if (uiFont)
-        TTF_CloseFont(uiFont);
-    uiFont = nullptr;
-    SDL_Quit();
-    screen = nullptr;
-    saveSettings();
-}
 
 // The splash skipped, three seconds on the title: the login notice is over by then.
 void toTitle()
@@ -450,7 +409,7 @@ int main(int argc, char** argv)
     }
     CALLGRIND_DUMP_STATS_AT("startup");
     if (startupOnly) {
-        shutDown();
+        shutDownGame();
         return 0;
     }
 
@@ -467,7 +426,7 @@ int main(int argc, char** argv)
 
     if (fpsFrames > 0) {
         timePlay(fpsFrames);
-        shutDown();
+        shutDownGame();
         return 0;
     }
 
@@ -498,6 +457,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "bench-scenes: peak resident %ld KB\n", usage.ru_maxrss);
     if (memoryMap)
         printMemoryMap();
-    shutDown();
+    shutDownGame();
     return 0;
 }
