@@ -32,15 +32,6 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string int32Bytes(std::initializer_list<int32_t> values)
-{
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((char)(((uint32_t)v >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
 // A 24 x 24 BMP, 24 bits per pixel, of one colour; each icon gets its own.
 std::string iconBytes(unsigned char shade)
 {

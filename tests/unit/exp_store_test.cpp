@@ -30,35 +30,12 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string readFile(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return "<missing>";
-    std::string bytes;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
 void writeFile(const std::string& path, const std::string& bytes)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-}
-
-std::string int32Bytes(std::initializer_list<int32_t> values)
-{
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((char)(((uint32_t)v >> (8 * i)) & 0xFF));
-    return bytes;
 }
 
 // A BMP whose header says width x height; the pixel bytes follow the header as given.
@@ -164,17 +141,17 @@ TEST_F(ExpStore, FirstRegistrationBuildsTheGameDirectory)
     EXPECT_EQ(expRegistry.gameDirectory, game());
     EXPECT_EQ(std::string(expSavesDirectory()), game() + "/saves/");
     EXPECT_TRUE(isDirectory(game() + "/saves/"));
-    EXPECT_EQ(readFile(game() + "exp.title"), "title=Vexmoor\r\nauthor=Orlenk\r\n");
-    EXPECT_EQ(readFile(game() + "exp.summary"), int32Bytes({0, 0, 0, 0, 1}));
-    EXPECT_EQ(readFile(root + "p1/update"), "");
+    EXPECT_EQ(readWholeFile(game() + "exp.title"), "title=Vexmoor\r\nauthor=Orlenk\r\n");
+    EXPECT_EQ(readWholeFile(game() + "exp.summary"), int32Bytes({0, 0, 0, 0, 1}));
+    EXPECT_EQ(readWholeFile(root + "p1/update"), "");
     EXPECT_FALSE(exists(game() + "exp.dat"));
     EXPECT_EQ(std::string(expPlayerName()), "ace");
     EXPECT_EQ(std::string(expPreferredLanguage()), "English");
 
     EXPECT_EQ(expDefine(7, 20, 0), 1);
     EXPECT_EQ(expDefine(1, 10, 1), 1);
-    EXPECT_EQ(readFile(game() + "exp.dat"), int32Bytes({7, 20, 0, 0, 1, 10, 1, 0}));
-    EXPECT_EQ(readFile(game() + "exp.summary"), int32Bytes({0, 2, 0, 30, 1}));
+    EXPECT_EQ(readWholeFile(game() + "exp.dat"), int32Bytes({7, 20, 0, 0, 1, 10, 1, 0}));
+    EXPECT_EQ(readWholeFile(game() + "exp.summary"), int32Bytes({0, 2, 0, 30, 1}));
     // Ordinary directory permissions, as far as the umask lets them through.
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -219,7 +196,7 @@ TEST_F(ExpStore, SecondStartKeepsDefinitionsAndUnlockedStates)
     EXPECT_EQ(expIsUnlocked(1), 0);
     EXPECT_EQ(expIsUnlocked(2), 1);
     EXPECT_STREQ(expTitle(1), "One");
-    EXPECT_EQ(readFile(game() + "exp.summary"), int32Bytes({1, 2, 20, 30, 2}));
+    EXPECT_EQ(readWholeFile(game() + "exp.summary"), int32Bytes({1, 2, 20, 30, 2}));
 }
 
 TEST_F(ExpStore, AnUnlockChangesExactlyItsRecordAndTheSummary)
@@ -229,23 +206,23 @@ TEST_F(ExpStore, AnUnlockChangesExactlyItsRecordAndTheSummary)
     expDefine(3, 10, 0);
     expDefine(7, 20, 0);
     expDefine(9, 15, 1);
-    std::string before = readFile(game() + "exp.dat");
-    std::string summaryBefore = readFile(game() + "exp.summary");
+    std::string before = readWholeFile(game() + "exp.dat");
+    std::string summaryBefore = readWholeFile(game() + "exp.summary");
     ASSERT_EQ(before.size(), 48u);
 
     expUnlock(7);
     std::string expected = before;
     expected.replace(16, 16, int32Bytes({7, 20, 0, 1}));
-    EXPECT_EQ(readFile(game() + "exp.dat"), expected);
+    EXPECT_EQ(readWholeFile(game() + "exp.dat"), expected);
     EXPECT_EQ(summaryBefore, int32Bytes({0, 3, 0, 45, 1}));
-    EXPECT_EQ(readFile(game() + "exp.summary"), int32Bytes({1, 3, 20, 45, 1}));
+    EXPECT_EQ(readWholeFile(game() + "exp.summary"), int32Bytes({1, 3, 20, 45, 1}));
 
     // A repeat, an unknown id and an id out of range change nothing.
     expUnlock(7);
     expUnlock(5);
     expUnlock(51);
-    EXPECT_EQ(readFile(game() + "exp.dat"), expected);
-    EXPECT_EQ(readFile(game() + "exp.summary"), int32Bytes({1, 3, 20, 45, 1}));
+    EXPECT_EQ(readWholeFile(game() + "exp.dat"), expected);
+    EXPECT_EQ(readWholeFile(game() + "exp.summary"), int32Bytes({1, 3, 20, 45, 1}));
 }
 
 TEST_F(ExpStore, UnlockBeforeRegistrationDoesNothing)
@@ -263,7 +240,7 @@ TEST_F(ExpStore, DescriptionRecordsAreMaskedExceptIdAndPadding)
     ASSERT_EQ(expRegister("Orlenk", "Vexmoor"), 1);
     ASSERT_EQ(expSetTexts(3, "Hi", nullptr, "English"), 1);
 
-    std::string bytes = readFile(game() + "exp.desc.English");
+    std::string bytes = readWholeFile(game() + "exp.desc.English");
     ASSERT_EQ(bytes.size(), 128u);
     std::string expected = int32Bytes({3});
     std::string plain = "Hi" + std::string(120, '\0');
@@ -296,12 +273,12 @@ TEST_F(ExpStore, TextsAreCutToTheirFieldsAndNeverReplaced)
     EXPECT_EQ(std::string(expTitle(4)), title30.substr(0, 20));
 
     // The first language the game gives texts in becomes its default, once.
-    EXPECT_EQ(readFile(game() + "exp.lang"), "English");
+    EXPECT_EQ(readWholeFile(game() + "exp.lang"), "English");
     EXPECT_EQ(expSetTexts(4, "Vier", "", "Deutsch"), 1);
-    EXPECT_EQ(readFile(game() + "exp.lang"), "English");
+    EXPECT_EQ(readWholeFile(game() + "exp.lang"), "English");
     // No language at all means the default file.
     EXPECT_EQ(expSetTexts(5, "Five", "", nullptr), 1);
-    EXPECT_EQ(readFile(game() + "exp.desc.default").size(), 128u);
+    EXPECT_EQ(readWholeFile(game() + "exp.desc.default").size(), 128u);
 }
 
 TEST_F(ExpStore, LanguageNamesThatWouldLeaveTheGameDirectoryAreRefused)
@@ -383,7 +360,7 @@ TEST_F(ExpStore, IconsWithOneSideOf24PixelsAreCopiedByteForByte)
         std::string bytes = bmpBytes(c.width, c.height, (unsigned char)c.id);
         writeFile(source, bytes);
         EXPECT_EQ(expSetIcon(c.id, source.c_str()), c.result) << c.name;
-        EXPECT_EQ(readFile(game() + c.name), c.result ? bytes : "<missing>") << c.name;
+        EXPECT_EQ(readWholeFile(game() + c.name), c.result ? bytes : "<missing>") << c.name;
     }
     EXPECT_EQ(expSetIcon(7, dir.file("nothing.bmp").c_str()), 0);
     EXPECT_EQ(expSetIcon(7, nullptr), 0);
@@ -391,7 +368,7 @@ TEST_F(ExpStore, IconsWithOneSideOf24PixelsAreCopiedByteForByte)
     std::string icon = bmpBytes(24, 24, 0x77);
     writeFile(dir.file("game.bmp"), icon);
     EXPECT_EQ(expSetGameIcon(dir.file("game.bmp").c_str()), 1);
-    EXPECT_EQ(readFile(game() + "exp.icon"), icon);
+    EXPECT_EQ(readWholeFile(game() + "exp.icon"), icon);
     // A file too short to hold the size counts as 0 by 0.
     writeFile(dir.file("short.bmp"), "BM\x10");
     EXPECT_EQ(expSetGameIcon(dir.file("short.bmp").c_str()), 0);
@@ -465,11 +442,11 @@ TEST_F(ExpStore, DamagedStoresAreReadSafely)
         {"exp.summary of 3 bytes", [&](const std::string& r) {
              profile(r, "p1\n", "name=ace\n");
              gameFile(r, "exp.summary", "\x05\x05\x05");
-         }, 1, [](const std::string& g) { EXPECT_EQ(readFile(g + "exp.summary"), int32Bytes({0, 0, 0, 0, 1})); }},
+         }, 1, [](const std::string& g) { EXPECT_EQ(readWholeFile(g + "exp.summary"), int32Bytes({0, 0, 0, 0, 1})); }},
         {"exp.summary of 10 bytes", [&](const std::string& r) {
              profile(r, "p1\n", "name=ace\n");
              gameFile(r, "exp.summary", int32Bytes({4, 9}) + "\x01\x01");
-         }, 1, [](const std::string& g) { EXPECT_EQ(readFile(g + "exp.summary"), int32Bytes({4, 9, 0, 0, 1})); }},
+         }, 1, [](const std::string& g) { EXPECT_EQ(readWholeFile(g + "exp.summary"), int32Bytes({4, 9, 0, 0, 1})); }},
         {"exp.dat with a partial last record", [&](const std::string& r) {
              profile(r, "p1\n", "name=ace\n");
              gameFile(r, "exp.dat", int32Bytes({1, 10, 1, 1, 2, 20, 0, 0}) + "\x03\x00\x00");

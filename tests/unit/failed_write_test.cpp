@@ -102,41 +102,7 @@ std::set<std::string> temporaries(const std::string& directory)
     return found;
 }
 
-const std::string missing = "<missing>";
-
-std::string contentOf(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return missing;
-    std::string bytes;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
-std::string int32Bytes(std::initializer_list<int32_t> values)
-{
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((char)(((uint32_t)v >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-// A 24 x 24 BMP of one shade, so that each version of an icon has its own bytes.
-std::string iconBytes(unsigned char shade)
-{
-    const int32_t row = 24 * 3;
-    std::string bytes = "BM" + int32Bytes({54 + row * 24, 0, 54, 40, 24, 24});
-    bytes += std::string("\x01\x00\x18\x00", 4);
-    bytes += int32Bytes({0, row * 24, 2835, 2835, 0, 0});
-    bytes += std::string(row * 24, (char)shade);
-    return bytes;
-}
+const std::string& missing = missingFile;
 
 std::string descriptionBytes(std::initializer_list<DescriptionRecord> records)
 {
@@ -197,7 +163,7 @@ void copyTree(const std::string& from, const std::string& to)
         if (S_ISDIR(info.st_mode)) {
             copyTree(from + "/" + name, to + "/" + name);
         } else {
-            const std::string bytes = contentOf(from + "/" + name);
+            const std::string bytes = readWholeFile(from + "/" + name);
             FILE* file = std::fopen((to + "/" + name).c_str(), "wb");
             ASSERT_NE(file, nullptr);
             std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -413,19 +379,19 @@ TEST(FailedSaves, EachFileKeepsItsOldContentAndTheNextSaveBringsItUpToDate)
             kind.before(g);
             const std::string path = kind.path(g);
             const std::string directory = path.substr(0, path.rfind('/'));
-            const std::string old = contentOf(path);
+            const std::string old = readWholeFile(path);
             {
                 InjectedFault fault(c, path.substr(path.rfind('/') + 1));
                 kind.change(g);
                 EXPECT_GE(fault.hits, 1) << "the save was tried";
             }
-            EXPECT_EQ(contentOf(path), old);
+            EXPECT_EQ(readWholeFile(path), old);
             EXPECT_TRUE(temporaries(directory).empty());
             if (kind.inMemory)
                 kind.inMemory();
 
             kind.saveAgain(g);
-            EXPECT_EQ(contentOf(path), kind.expected);
+            EXPECT_EQ(readWholeFile(path), kind.expected);
             EXPECT_TRUE(temporaries(directory).empty());
         }
     }

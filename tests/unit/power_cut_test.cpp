@@ -55,20 +55,6 @@ struct ScratchDir {
     }
 };
 
-std::string contentOf(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return "<unreadable>";
-    std::string bytes;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
 void writeFile(const std::string& path, const std::string& bytes)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -103,7 +89,7 @@ void readTree(const std::string& root, const std::string& prefix, Tree& tree, in
             tree[relative + "/"] = "";
             readTree(root, relative + "/", tree, temporaries);
         } else {
-            tree[relative] = contentOf(root + "/" + relative);
+            tree[relative] = readWholeFile(root + "/" + relative);
         }
     }
     ::closedir(dir);
@@ -144,25 +130,6 @@ void placeTree(const std::string& root, const Tree& tree)
         else
             writeFile(root + "/" + entry.first, entry.second);
     }
-}
-
-std::string int32Bytes(std::initializer_list<int32_t> values)
-{
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((char)(((uint32_t)v >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-std::string iconBytes(unsigned char shade)
-{
-    const int32_t row = 24 * 3;
-    std::string bytes = "BM" + int32Bytes({54 + row * 24, 0, 54, 40, 24, 24});
-    bytes += std::string("\x01\x00\x18\x00", 4);
-    bytes += int32Bytes({0, row * 24, 2835, 2835, 0, 0});
-    bytes += std::string(row * 24, (char)shade);
-    return bytes;
 }
 
 // The game's working directory (packs, icons, "vexmoor.cfg") and its store, inside one

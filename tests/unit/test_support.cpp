@@ -86,3 +86,38 @@ InDirectory::~InDirectory()
     if (chdir(previous.c_str()) != 0)
         std::abort();
 }
+
+const std::string missingFile = "<missing>";
+
+std::string readWholeFile(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return missingFile;
+    std::string bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    return bytes;
+}
+
+std::string int32Bytes(std::initializer_list<int32_t> values)
+{
+    std::string bytes;
+    for (int32_t v : values)
+        for (int i = 0; i < 4; i++)
+            bytes.push_back((char)(((uint32_t)v >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+std::string iconBytes(unsigned char shade)
+{
+    const int32_t row = 24 * 3;
+    std::string bytes = "BM" + int32Bytes({54 + row * 24, 0, 54, 40, 24, 24});
+    bytes += std::string("\x01\x00\x18\x00", 4);
+    bytes += int32Bytes({0, row * 24, 2835, 2835, 0, 0});
+    bytes += std::string(row * 24, (char)shade);
+    return bytes;
+}

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Makes `screen` a 320x240 16-bit surface (once) and clears it to black.
@@ -28,3 +29,13 @@ struct InDirectory {
     explicit InDirectory(const std::string& dir);
     ~InDirectory();
 };
+
+// What readWholeFile gives for a file that cannot be opened.
+extern const std::string missingFile;
+// A file's bytes, or missingFile.
+std::string readWholeFile(const std::string& path);
+// Little-endian 32-bit words, as the store's and the BMP's headers hold them.
+std::string int32Bytes(std::initializer_list<int32_t> values);
+// A 24 x 24 BMP, 24 bits per pixel, of one shade, so that each version of an icon
+// has its own bytes.
+std::string iconBytes(unsigned char shade);
